@@ -23,21 +23,34 @@ std::optional<std::string> placed_geometry(const std::string& geometry, int widt
          offset((mask & YNegative) != 0, y);
 }
 
-void mend_geometry_arguments(int argc, char** argv, int width, int height) {
+std::optional<int> geometry_gravity(const std::string& geometry) {
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0;
+  const int mask = XParseGeometry(geometry.c_str(), &x, &y, &width, &height);
+  if ((mask & XValue) == 0 || (mask & YValue) == 0) return std::nullopt;
+  const bool right = (mask & XNegative) != 0, bottom = (mask & YNegative) != 0;
+  if (right) return bottom ? SouthEastGravity : NorthEastGravity;
+  return bottom ? SouthWestGravity : NorthWestGravity;
+}
+
+std::optional<int> mend_geometry_arguments(int argc, char** argv, int width, int height) {
   // The mended texts must outlive the library's reading of argv.
   static std::deque<std::string> kept;
+  std::optional<int> gravity;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string option = argv[i];
     if (option == "-display") {
       ++i;  // its value is no option
     } else if (option == "-geometry") {
       ++i;
+      gravity = geometry_gravity(argv[i]);
       if (auto mended = placed_geometry(argv[i], width, height)) {
         kept.push_back(std::move(*mended));
         argv[i] = kept.back().data();
       }
     }
   }
+  return gravity;
 }
 
 }  // namespace screen::window

@@ -14,6 +14,8 @@
 
 #include "screen/dialog_keys.h"
 #include "screen/render.h"
+#include "screen/window/before_map.h"
+#include "screen/window/caption.h"
 #include "screen/window/x_events.h"
 
 namespace screen::window {
@@ -22,9 +24,10 @@ namespace {
 
 // Main thread only.
 struct dialog_box {
-  int window = 0;
+  int window = 0;  // 0 while no window shows the dialog
   Window xwindow = 0;
   dialog_request request;
+  title_text title;
   std::vector<std::string> lines;
   int width = 0, height = 0;
   int focus = 0;  // 0 the first button (Yes, or the only one)
@@ -42,14 +45,57 @@ int owner_window = 0;
 Window owner_xwindow = 0;
 std::atomic<bool> dialog_announced{true};  // look once at start, then on each announcement
 
+// A dialog taken from the program and not yet answered here, counted.
+bool pending = false;
+unsigned request_number = 0;
+
+// Where a key belongs is decided in the order in which the server delivered
+// it, which the watch keeps: a key typed into a box belongs to that box; one
+// typed into the main window belongs to the dialog whose box the watch last
+// saw mapped, until it sees the box that closed with the answer destroyed. So
+// a key typed before the answer never reaches the program, however late it
+// is read, and one typed after it always does.
+struct box_window {
+  Window xwindow;
+  unsigned request;
+  bool ended;  // closed with its dialog, not to be shown again
+};
+// The boxes whose destruction the watch has not yet read.
+std::vector<box_window> box_windows;
+unsigned request_in_stream = 0;  // 0: none
+// The box that shows the pending dialog went without an answer, by another
+// client's hand: the question still stands.
+bool box_lost = false;
+// The box opened again to replace a lost one takes the focus that the lost one had.
+bool focus_when_mapped = false;
+// Every box window gone by another client's hand: the window library may still
+// draw to one, or destroy it, and the server refuses.
+std::vector<Window> lost_windows;
+
+box_window* find_box(Window xwindow) {
+  const auto it = std::find_if(box_windows.begin(), box_windows.end(),
+                               [&](const box_window& b) { return b.xwindow == xwindow; });
+  return it != box_windows.end() ? &*it : nullptr;
+}
+
+bool request_has_boxes(unsigned request) {
+  return std::any_of(box_windows.begin(), box_windows.end(),
+                     [&](const box_window& b) { return b.request == request; });
+}
+
 constexpr int dialog_margin = 16;
 constexpr int line_height = 20;
 constexpr int button_width = 80;
 constexpr int button_height = 24;
 constexpr int button_gap = 12;
+// A window manager's title bar shows the caption beside its own icon and
+// buttons, in a font of about our width.
 constexpr int title_bar_room = 112;
+constexpr int char_width = 8;
 
-void layout_dialog() {
+// Within `screen_width`, buttons included: a caption too long for the title
+// bar then is shortened.
+void layout_dialog(int screen_width) {
   dialog.lines.clear();
   std::size_t start = 0;
   for (;;) {
@@ -62,11 +108,14 @@ void layout_dialog() {
   for (const auto& line : dialog.lines) longest = std::max(longest, line.size());
   const int count = dialog.request.yes_no ? 2 : 1;
   const int buttons_width = count * button_width + (count - 1) * button_gap;
-  dialog.width = std::max(static_cast<int>(longest) * 8, buttons_width) + 2 * dialog_margin;
-  // A window manager's title bar shows the caption beside its own icon and
-  // buttons, in a font of about our width.
-  const int caption_width = static_cast<int>(dialog.request.caption.size()) * 8 + title_bar_room;
-  dialog.width = std::max({dialog.width, caption_width, 240});
+  const int least = buttons_width + 2 * dialog_margin;
+  const int room = std::max(screen_width, least);
+  dialog.title =
+      title_of(dialog.request.caption,
+               static_cast<std::size_t>(std::max(room - title_bar_room, 0) / char_width));
+  const int text_width = static_cast<int>(longest) * char_width + 2 * dialog_margin;
+  const int caption_width = static_cast<int>(dialog.title.characters) * char_width + title_bar_room;
+  dialog.width = std::min(std::max({least, text_width, caption_width, 240}), room);
   const int text_height = static_cast<int>(dialog.lines.size()) * line_height;
   dialog.height = dialog_margin + text_height + dialog_margin + button_height + dialog_margin;
   dialog.buttons.clear();
@@ -79,7 +128,6 @@ void layout_dialog() {
   } else {
     dialog.buttons.push_back({x, y, button_width, button_height, "OK"});
   }
-  dialog.focus = 0;
   dialog.pixels.assign(static_cast<std::size_t>(dialog.width) * dialog.height, 0);
 }
 
@@ -136,19 +184,34 @@ void paint_dialog() {
   }
 }
 
-void close_dialog_window() {
+// Takes the dialog's window away; `ended`: for good, the dialog being over.
+void close_dialog_window(bool ended) {
   if (dialog.window == 0) return;
   const int window = dialog.window;
+  if (auto* box = find_box(dialog.xwindow)) box->ended = ended;
   dialog.window = 0;
   dialog.xwindow = 0;
   refuse_close_requests(0);
   glutDestroyWindow(window);
 }
 
+// The dialog is over: its boxes, shown or gone, take no more keys, and once
+// the watch has read the last of them destroyed, neither does it.
+void end_dialog() {
+  pending = false;
+  close_dialog_window(true);
+  for (auto& box : box_windows) {
+    if (box.request == request_number) box.ended = true;
+  }
+  if (request_in_stream == request_number && !request_has_boxes(request_number)) {
+    request_in_stream = 0;
+  }
+}
+
 // Answers the open dialog; `first_button` is Yes (or the only button).
 void answer(bool first_button) {
-  if (dialog.window == 0) return;
-  close_dialog_window();
+  if (!pending) return;
+  end_dialog();
   answer_dialog(first_button);
   if (owner_window != 0) glutSetWindow(owner_window);
 }
@@ -180,13 +243,13 @@ void on_dialog_close() {
   // freeglut calls this for a box that we destroyed ourselves, as late as the
   // end of the loop pass, when the next box may already be open: only the open
   // box's own window counts. Its close requests never get this far
-  // (refuse_close_requests); should the window go all the same, the question
-  // still stands and the box opens again.
+  // (refuse_close_requests); should the library destroy it all the same, the
+  // question still stands and the box opens again.
   if (dialog.window == 0 || glutGetWindow() != dialog.window) return;
   dialog.window = 0;
   dialog.xwindow = 0;
   refuse_close_requests(0);
-  dialog_announced.store(true);
+  box_lost = true;
 }
 
 // Only an answer closes the box: a window manager that reads these hints gives
@@ -199,26 +262,37 @@ void offer_no_close(Display* display, Window window) {
                   reinterpret_cast<const unsigned char*>(value), 5);
 }
 
-void open_dialog_window(dialog_request request) {
-  dialog.request = std::move(request);
-  layout_dialog();
+// Before the box is mapped: what a window manager reads as it takes the box
+// on, and the watch, which from the mapping on takes the main window's keys
+// for the box.
+void prepare_box(Display* display, Window xwindow) {
+  dialog.xwindow = xwindow;
+  box_windows.push_back({xwindow, request_number, false});
+  set_client_properties(display, xwindow);
+  set_window_names(display, xwindow, dialog.title.utf8);
+  offer_no_close(display, xwindow);
+  // Owned by the main window: a window manager keeps it above and with it.
+  if (owner_xwindow != 0) XSetTransientForHint(display, xwindow, owner_xwindow);
+  refuse_close_requests(xwindow);
+  watch_box(xwindow);
+}
+
+// A window for the pending dialog, centred over the main window and within the screen.
+void open_dialog_window() {
+  const int screen_width = glutGet(GLUT_SCREEN_WIDTH), screen_height = glutGet(GLUT_SCREEN_HEIGHT);
+  layout_dialog(screen_width);
   int x = 0, y = 0;
   if (owner_window != 0) {
     glutSetWindow(owner_window);
     x = glutGet(GLUT_WINDOW_X) + (glutGet(GLUT_WINDOW_WIDTH) - dialog.width) / 2;
     y = glutGet(GLUT_WINDOW_Y) + (glutGet(GLUT_WINDOW_HEIGHT) - dialog.height) / 2;
   }
-  glutInitWindowPosition(std::max(x, 0), std::max(y, 0));
+  x = std::max(std::min(x, screen_width - dialog.width), 0);
+  y = std::max(std::min(y, screen_height - dialog.height), 0);
+  glutInitWindowPosition(x, y);
   glutInitWindowSize(dialog.width, dialog.height);
-  dialog.window = glutCreateWindow(dialog.request.caption.c_str());
-  dialog.xwindow = glXGetCurrentDrawable();
-  refuse_close_requests(dialog.xwindow);
-  offer_no_close(glXGetCurrentDisplay(), dialog.xwindow);
-  // Owned by the main window: a window manager keeps it above and with it.
-  if (owner_xwindow != 0)
-    XSetTransientForHint(glXGetCurrentDisplay(), dialog.xwindow, owner_xwindow);
-  // Its keys come, with the main window's, in the order typed from the watch.
-  watch_keys_of(dialog.xwindow);
+  before_next_map(prepare_box);
+  dialog.window = glutCreateWindow(dialog.title.utf8.c_str());
   dialog.image = gl_image{};
   dialog.image.create(dialog.width, dialog.height, glew_ready);
   glutDisplayFunc(on_dialog_display);
@@ -235,37 +309,93 @@ void listen_for_dialogs() {
   });
 }
 
-bool dialog_window_open() {
-  return dialog.window != 0;
-}
-
-bool is_dialog_window(Window xwindow) {
-  return dialog.window != 0 && xwindow == dialog.xwindow;
+bool box_error(Window resource) {
+  if (resource == 0) return false;
+  if (resource == dialog.xwindow) {
+    lost_windows.push_back(resource);
+    box_lost = true;
+    return true;
+  }
+  return std::find(lost_windows.begin(), lost_windows.end(), resource) != lost_windows.end();
 }
 
 bool tend_dialog(int main_window, Window main_xwindow) {
   owner_window = main_window;
   owner_xwindow = main_xwindow;
   bool work = false;
-  if (dialog.window != 0 && !open_dialog()) {
+  if (pending && !open_dialog()) {
     // Answered for the user: the system ends the program.
-    close_dialog_window();
+    end_dialog();
     work = true;
   }
-  if (dialog.window == 0 && dialog_announced.exchange(false)) {
+  if (box_lost) {
+    box_lost = false;
+    // The window library lets go of what is left of the old window; the new
+    // one asks the same, with the same button focused.
+    if (dialog.window != 0) {
+      const int window = dialog.window;
+      dialog.window = 0;
+      dialog.xwindow = 0;
+      glutDestroyWindow(window);
+    }
+    if (pending) {
+      // The focus left with the lost box: nobody else took it.
+      focus_when_mapped = focus_is_nowhere();
+      open_dialog_window();
+      return true;
+    }
+    work = true;
+  }
+  if (!pending && dialog_announced.exchange(false)) {
     if (auto request = open_dialog()) {
-      open_dialog_window(std::move(*request));
+      pending = true;
+      ++request_number;
+      dialog.request = std::move(*request);
+      dialog.focus = 0;
+      open_dialog_window();
       return true;
     }
   }
   return work;
 }
 
+void box_mapped(Window xwindow) {
+  const auto* box = find_box(xwindow);
+  if (box == nullptr) return;
+  request_in_stream = box->request;
+  if (focus_when_mapped && xwindow == dialog.xwindow) give_focus(xwindow);
+  focus_when_mapped = false;
+}
+
+void box_destroyed(Window xwindow) {
+  const auto* box = find_box(xwindow);
+  if (box == nullptr) return;
+  const unsigned request = box->request;
+  const bool ended = box->ended;
+  if (xwindow == dialog.xwindow) {
+    // Not by our hand.
+    lost_windows.push_back(xwindow);
+    box_lost = true;
+  }
+  box_windows.erase(box_windows.begin() + (box - box_windows.data()));
+  if (ended && request == request_in_stream && !request_has_boxes(request)) request_in_stream = 0;
+}
+
+key_owner owner_of_key(Window typed_in, Window main_xwindow) {
+  if (typed_in == main_xwindow) {
+    if (request_in_stream == 0) return key_owner::program;
+    return pending && request_in_stream == request_number ? key_owner::dialog : key_owner::nobody;
+  }
+  const auto* box = find_box(typed_in);
+  return box != nullptr && pending && box->request == request_number ? key_owner::dialog
+                                                                     : key_owner::nobody;
+}
+
 void dialog_takes(key_press key) {
   const int focus = dialog.focus;
   if (const auto first_button = dialog_key_answer(key, dialog.request.yes_no, dialog.focus)) {
     answer(*first_button);
-  } else if (dialog.focus != focus) {
+  } else if (dialog.focus != focus && dialog.window != 0) {
     glutPostWindowRedisplay(dialog.window);
   }
 }
@@ -273,7 +403,11 @@ void dialog_takes(key_press key) {
 void main_window_gone() {
   owner_window = 0;
   owner_xwindow = 0;
-  close_dialog_window();
+  if (pending) end_dialog();
+}
+
+bool dialog_window_open() {
+  return dialog.window != 0;
 }
 
 }  // namespace screen::window

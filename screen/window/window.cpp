@@ -7,16 +7,19 @@
 // clang-format on
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "screen/frontend.h"
 #include "screen/render.h"
+#include "screen/window/before_map.h"
 #include "screen/window/command_line.h"
 #include "screen/window/error_dialog.h"
 #include "screen/window/key_map.h"
@@ -59,6 +62,8 @@ int on_x_error(Display* display, XErrorEvent* error) {
     main_xwindow_gone = true;
     return 0;
   }
+  // The same for a box, which opens again.
+  if (box_error(error->resourceid)) return 0;
   // The watch names only the program's own windows: one already gone has
   // nothing left to watch.
   if (is_watch_connection(display) && error->error_code == BadWindow) return 0;
@@ -113,31 +118,33 @@ void on_reshape(int width, int height) {
 
 // Every key of the program's windows, in the order typed.
 void on_key(const key_effect& effect, Window typed_in) {
+  const key_owner owner = owner_of_key(typed_in, main_xwindow);
   switch (effect.what) {
     case key_effect::kind::close_window:
-      // The box's own close, where no window manager took the key: only an
+      // A box's own close, where no window manager took the key: only an
       // answer closes the box.
-      if (is_dialog_window(typed_in)) return;
+      if (typed_in != main_xwindow) return;
       [[fallthrough]];
     case key_effect::kind::close:
       request_close(0);  // held by an open dialog until it is answered
       return;
     case key_effect::kind::pause:
       // The dialog is modal: it takes no pause.
-      if (!dialog_window_open()) request_pause();
+      if (owner == key_owner::program) request_pause();
       return;
     case key_effect::kind::key:
-      // Modal: with the dialog open it takes the keys, also the main window's.
-      if (dialog_window_open()) {
-        dialog_takes(effect.key);
-      } else {
+      if (owner == key_owner::program) {
         push_key(effect.key);  // while paused, the key only resumes the program
+      } else if (owner == key_owner::dialog) {
+        dialog_takes(effect.key);
       }
       return;
     case key_effect::kind::none:
       return;
   }
 }
+
+const watch_handlers watched_events{on_key, box_mapped, box_destroyed};
 
 void on_close() {
   // The close request never reaches freeglut (x_events.h); should it destroy
@@ -179,6 +186,32 @@ void on_close_request() {
   request_window_close();
 }
 
+// The gravity that -geometry's offsets name, if it placed the window.
+std::optional<int> gravity;
+
+// Before the main window is mapped: what a window manager reads as it takes
+// the window on, and the watch, so that every key typed into the window on
+// the screen is read.
+void prepare_main_window(Display* display, Window xwindow) {
+  connection = display;
+  main_xwindow = xwindow;
+  set_client_properties(display, xwindow);
+  if (gravity) {
+    // Which corner of a window manager's frame the position places.
+    XSizeHints hints{};
+    long given = 0;
+    XGetWMNormalHints(display, xwindow, &hints, &given);
+    hints.flags |= PWinGravity | USPosition;
+    hints.win_gravity = *gravity;
+    XSetWMNormalHints(display, xwindow, &hints);
+  }
+  // freeglut delivers no Pause or Break and ignores its window being destroyed
+  // by another client; a connection of our own sees both, and every other key
+  // in the same order, so that one place decides what each key does.
+  if (!open_watch(display, xwindow)) fail("cannot open a second connection to the display");
+  take_close_requests(display, xwindow, on_close_request);
+}
+
 // freeglut's own loop, but asleep until the display connection, the watch or
 // another thread has something for it, instead of waking on a timer: nothing
 // is drawn or swapped while nothing changes, and a new frame is shown without
@@ -188,7 +221,7 @@ void run_event_loop() {
                        {wake_event_fd(), POLLIN, 0},
                        {watch_fd(), POLLIN, 0}};
   for (;;) {
-    if (main_window != 0 && (take_watched_events(on_key) || main_xwindow_gone)) {
+    if (main_window != 0 && (take_watched_events(watched_events) || main_xwindow_gone)) {
       main_window_destroyed();
       return;
     }
@@ -209,14 +242,17 @@ void run_window(int& argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // One ignored at the start stays ignored: nohup, or a shell's background job.
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
   // A display that goes away is a lost connection, with its message, also when
   // it is met by a write.
   signal(SIGPIPE, SIG_IGN);
 
-  mend_geometry_arguments(argc, argv, frame_width, frame_height);
+  gravity = mend_geometry_arguments(argc, argv, frame_width, frame_height);
 
   glutInitErrorFunc(on_library_error);
   // Ours from the first request on: the program's thread is already running.
@@ -236,17 +272,8 @@ void run_window(int& argc, char** argv) {
   glutInitWindowSize(frame_width, frame_height);
   // The generation first: a title set in between is applied by the next pass.
   shown_title_generation = title_generation();
+  before_next_map(prepare_main_window);
   main_window = glutCreateWindow(window_title().c_str());
-  main_xwindow = glXGetCurrentDrawable();
-  connection = glXGetCurrentDisplay();
-  // At once, the window being on the screen: a key typed from now on is read.
-  // freeglut delivers no Pause or Break and ignores its window being destroyed
-  // by another client; a connection of our own sees both, and every other key
-  // in the same order, so that one place decides what each key does.
-  if (!open_watch(connection, main_xwindow)) {
-    fail("cannot open a second connection to the display");
-  }
-  take_close_requests(connection, main_xwindow, on_close_request);
 
   glew_ready = glewInit() == GLEW_OK;
   create_main_image();

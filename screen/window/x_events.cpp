@@ -130,14 +130,28 @@ bool is_watch_connection(const Display* display) {
   return watcher != nullptr && display == watcher;
 }
 
-void watch_keys_of(Window window) {
+void watch_box(Window window) {
   if (watcher == nullptr) return;
-  XSelectInput(watcher, window, KeyPressMask | KeyReleaseMask);
-  // Selected before the window can go: a key pressed at once is not missed.
+  XSelectInput(watcher, window, StructureNotifyMask | KeyPressMask | KeyReleaseMask);
+  // In force before the map request, made on the other connection, reaches the server.
   XSync(watcher, False);
 }
 
-bool take_watched_events(void (*on_key)(const key_effect& effect, Window window)) {
+bool focus_is_nowhere() {
+  if (watcher == nullptr) return false;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(watcher, &focus, &revert);
+  return focus == None || focus == PointerRoot || focus == DefaultRootWindow(watcher);
+}
+
+void give_focus(Window window) {
+  if (watcher == nullptr) return;
+  XSetInputFocus(watcher, window, RevertToParent, CurrentTime);
+  XFlush(watcher);
+}
+
+bool take_watched_events(const watch_handlers& handlers) {
   if (watcher == nullptr) return false;
   bool destroyed = false;
   while (XPending(watcher) > 0) {
@@ -152,7 +166,7 @@ bool take_watched_events(void (*on_key)(const key_effect& effect, Window window)
         const int length = XLookupString(&key, text, sizeof text, &keysym, nullptr);
         const key_effect effect = key_effect_of(keysym, key.state, text, length);
         if (keysym == XK_Num_Lock && effect.what == key_effect::kind::pause) hold_num_lock(key);
-        on_key(effect, key.window);
+        handlers.key(effect, key.window);
         break;
       }
       case KeyRelease:
@@ -168,8 +182,15 @@ bool take_watched_events(void (*on_key)(const key_effect& effect, Window window)
         // A remapped keyboard (xmodmap, or a tool that types keys it lacks).
         XRefreshKeyboardMapping(&event.xmapping);
         break;
+      case MapNotify:
+        if (event.xmap.window != watched_main) handlers.box_mapped(event.xmap.window);
+        break;
       case DestroyNotify:
-        if (event.xdestroywindow.window == watched_main) destroyed = true;
+        if (event.xdestroywindow.window == watched_main) {
+          destroyed = true;
+        } else {
+          handlers.box_destroyed(event.xdestroywindow.window);
+        }
         break;
       default:
         break;

@@ -25,10 +25,25 @@ bool open_watch(Display* display, Window main_window);
 // Its file descriptor, to wait on; -1 when none is open.
 int watch_fd();
 bool is_watch_connection(const Display* display);
-// Also takes the keys pressed in `window` (the error dialog's).
-void watch_keys_of(Window window);
-// Hands every key read so far to `on_key` with the window it was typed in,
-// oldest first. True once the main window has been destroyed.
-bool take_watched_events(void (*on_key)(const key_effect& effect, Window window));
+// Also watches `window` (an error box's): its keys, its mapping and its
+// destruction, in their order among the main window's keys. Before the box is
+// mapped, so that the watch sees where it begins.
+void watch_box(Window window);
+
+// Whether the keyboard focus is on no window in particular: none, the
+// pointer's, or the root window's, as after the focused window went.
+bool focus_is_nowhere();
+// Gives `window`, mapped, the keyboard focus.
+void give_focus(Window window);
+
+// What the watch read, oldest first, with the window it happened to.
+struct watch_handlers {
+  void (*key)(const key_effect& effect, Window window);
+  void (*box_mapped)(Window window);
+  void (*box_destroyed)(Window window);
+};
+// Hands every event read so far to `handlers`. True once the main window has
+// been destroyed.
+bool take_watched_events(const watch_handlers& handlers);
 
 }  // namespace screen::window

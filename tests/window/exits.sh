@@ -195,6 +195,8 @@ case $way in
     while ((answered < rounds * 4)) && new_dialog; do
       type_keys y
       answered=$((answered + 1))
+      # A key typed while the box still stands is the box's: the menu's waits for it to go.
+      wait_window_gone "$last" || fail "the dialog $last stayed open after Y"
       # At the menu: the results, and their dialogs, once more.
       ((answered % 4 == 0 && answered < rounds * 4)) && type_keys Return
     done

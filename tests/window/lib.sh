@@ -141,7 +141,9 @@ start_program() {
   echo "run $run_count: $*"
   (
     echo "$BASHPID" >"$RUN.wrapper"
-    "$@" <"$in" >"$out" 2>"$RUN.err" &
+    # As from a terminal: a shell without job control starts a background job
+    # with SIGINT ignored, and the program keeps a signal ignored at its start.
+    env --default-signal=INT "$@" <"$in" >"$out" 2>"$RUN.err" &
     echo $! >"$RUN.pid"
     wait $!
     echo "$? $EPOCHREALTIME" >"$RUN.exit.tmp"
@@ -201,6 +203,15 @@ wait_window() {
 
 window_open() {
   "$XTOOL" windows 2>/dev/null | cut -f2 | grep -qxF "$1"
+}
+
+# wait_window_gone ID [SECONDS]: window ID is no longer on the screen.
+wait_window_gone() {
+  local deadline=$(($(now_us) + ${2:-10} * 1000000))
+  while "$XTOOL" windows 2>/dev/null | cut -f1 | grep -qx "$1"; do
+    (($(now_us) > deadline)) && return 1
+    sleep 0.01
+  done
 }
 
 # The program's main window (the first window with a name: a window manager has

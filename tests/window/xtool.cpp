@@ -2,7 +2,12 @@
 //   xtool windows      the viewable top-level windows, bottom first: "0xID<TAB>name";
 //                      under a window manager the client window inside each frame
 //   xtool property ID NAME   the property NAME of window ID (or of "root"), one
-//                      item a line: an atom's name, or a number in hex
+//                      item a line: an atom's name, a number in hex, or for a
+//                      text (STRING, UTF8_STRING, COMPOUND_TEXT) each of its
+//                      NUL-separated strings as its bytes, with the type's
+//                      name first: "type STRING"
+//   xtool frame ID     where window ID stands with what frames it, a window
+//                      manager's frame or nothing: "X Y WIDTH HEIGHT" on the root
 //   xtool close ID     the window manager's close request (WM_DELETE_WINDOW)
 //   xtool watch        prints "ready", then "created 0xID" for every top-level
 //                      window created, until its standard input closes
@@ -21,6 +26,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +44,7 @@ int ignore_gone_windows(Display*, XErrorEvent* error) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: xtool windows | close WINDOW | property WINDOW NAME | watch"
+               "usage: xtool windows | close WINDOW | property WINDOW NAME | frame WINDOW | watch"
                " | numlock | unfocus | tap KEYSYM[+KEYSYM...]...\n");
   return 2;
 }
@@ -87,6 +93,22 @@ int print_property(Display* d, Window w, const char* name) {
       data == nullptr) {
     return 1;
   }
+  const bool text =
+      format == 8 && (type == XA_STRING || type == XInternAtom(d, "UTF8_STRING", False) ||
+                      type == XInternAtom(d, "COMPOUND_TEXT", False));
+  if (text) {
+    char* type_name = XGetAtomName(d, type);
+    std::printf("type %s\n", type_name);
+    XFree(type_name);
+    const std::string bytes(reinterpret_cast<const char*>(data), count);
+    for (std::size_t start = 0; start < bytes.size();) {
+      const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+      std::printf("%s\n", bytes.substr(start, end - start).c_str());
+      start = end + 1;
+    }
+    XFree(data);
+    return 0;
+  }
   for (unsigned long i = 0; i < count; ++i) {
     // Xlib hands items of format 32 over as longs.
     const unsigned long item = format == 32   ? reinterpret_cast<const unsigned long*>(data)[i]
@@ -116,6 +138,24 @@ int list_windows(Display* d) {
     std::printf("0x%lx\t%s\n", client, window_name(d, client).c_str());
   }
   if (children != nullptr) XFree(children);
+  return 0;
+}
+
+// The top-level window that holds `w` (a window manager's frame, or `w` itself).
+int print_frame(Display* d, Window w) {
+  const Window root_window = DefaultRootWindow(d);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n) == 0) return 1;
+    if (children != nullptr) XFree(children);
+    if (parent == root_window) break;
+    w = parent;
+  }
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) == 0) return 1;
+  std::printf("%d %d %d %d\n", a.x, a.y, a.width + 2 * a.border_width,
+              a.height + 2 * a.border_width);
   return 0;
 }
 
@@ -212,6 +252,8 @@ int main(int argc, char** argv) {
     const Window w = id == "root" ? DefaultRootWindow(d)
                                   : static_cast<Window>(std::strtoul(id.c_str(), nullptr, 0));
     rc = print_property(d, w, argv[3]);
+  } else if (command == "frame" && argc == 3) {
+    rc = print_frame(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   } else if (command == "watch" && argc == 2) {
     rc = watch(d);
   } else if (command == "numlock" && argc == 2) {
