@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+// After GoogleTest, which X's None macro would break.
+#include <X11/Xutil.h>
+
 namespace {
 
+using screen::window::geometry_gravity;
 using screen::window::mend_geometry_arguments;
 using screen::window::placed_geometry;
 
@@ -43,13 +48,35 @@ TEST(CommandLine, AnOffsetFromTheRightOrBottomComesWithTheWindowsSize) {
   }
 }
 
+// Which corner of a window manager's frame the offsets place: the one they
+// count from, as X's XWMGeometry has it.
+TEST(CommandLine, TheOffsetsSignsNameTheGravity) {
+  const struct {
+    const char* given;
+    std::optional<int> gravity;
+  } cases[] = {
+      {"+100+50", NorthWestGravity},
+      {"-10+10", NorthEastGravity},
+      {"+5-20", SouthWestGravity},
+      {"-0-0", SouthEastGravity},
+      {"800x600-0+0", NorthEastGravity},
+      {"+-5-0", SouthWestGravity},
+      {"800x600", std::nullopt},
+      {"-10", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(geometry_gravity(c.given), c.gravity) << c.given;
+}
+
 TEST(CommandLine, OnlyTheValuesOfGeometryOptionsChange) {
   std::vector<std::string> words = {"drovlan", "-display", "-geometry", "-geometry",
                                     "-0+0",    "-iconic",  "-geometry"};
   std::vector<char*> argv;
   argv.reserve(words.size());
   for (auto& w : words) argv.push_back(w.data());
-  mend_geometry_arguments(static_cast<int>(argv.size()), argv.data(), 640, 400);
+  // The gravity of the -geometry that the library takes.
+  EXPECT_EQ(mend_geometry_arguments(static_cast<int>(argv.size()), argv.data(), 640, 400),
+            NorthEastGravity);
   const std::vector<std::string> want = {"drovlan",     "-display", "-geometry", "-geometry",
                                          "640x400-0+0", "-iconic",  "-geometry"};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(argv[i], want[i]) << "word " << i;

@@ -41,4 +41,25 @@ TEST(DialogKeys, AnswerOrMoveTheFocus) {
   }
 }
 
+// Each key that moves the focus takes it from Yes to No, where Enter presses
+// No, and back again.
+TEST(DialogKeys, EnterPressesWhereTabOrAnArrowMovedTheFocus) {
+  const struct {
+    const char* what;
+    key_press key;
+  } movers[] = {
+      {"Tab", key_press::character(9)},  {"Left", key_press::special(75)},
+      {"Right", key_press::special(77)}, {"Up", key_press::special(72)},
+      {"Down", key_press::special(80)},
+  };
+  const key_press enter = key_press::character(13);
+  for (const auto& m : movers) {
+    int focus = 0;
+    EXPECT_EQ(screen::dialog_key_answer(m.key, true, focus), std::nullopt) << m.what;
+    EXPECT_EQ(screen::dialog_key_answer(enter, true, focus), false) << m.what << " then Enter";
+    EXPECT_EQ(screen::dialog_key_answer(m.key, true, focus), std::nullopt) << m.what;
+    EXPECT_EQ(screen::dialog_key_answer(enter, true, focus), true) << m.what << " back, then Enter";
+  }
+}
+
 }  // namespace

@@ -63,6 +63,25 @@ TEST(Errors, NoEndsTheProgramWithExitCodeZero) {
   EXPECT_EQ(progress.load(), 1);
 }
 
+// The caption names the program's file: the command word after its last / or \.
+TEST(Errors, TheCaptionNamesTheProgramsFile) {
+  const struct {
+    const char* command_word;
+    const char* file_name;
+  } cases[] = {
+      {"drovlan", "drovlan"},
+      {"/usr/local/bin/drovlan", "drovlan"},
+      {"./build/drovlan", "drovlan"},
+      {"a\\drovlan", "drovlan"},
+      {"dir\\sub/drovlan", "drovlan"},
+      {"dir/a\\b", "b"},
+      {"dir/", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen::program_file_name(c.command_word), c.file_name) << c.command_word;
+  }
+}
+
 // The first raise of a statement is the one reported, and a number of 0 or
 // less counts as 5.
 TEST(Errors, TheFirstRaiseOfAStatementIsReported) {

@@ -5,9 +5,11 @@
 #include <GL/freeglut.h>
 // clang-format on
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -278,17 +280,43 @@ void prepare_box(Display* display, Window xwindow) {
 }
 
 // A window for the pending dialog, centred over the main window and within the screen.
+// What a window manager's frame adds to each side of the main window, which
+// the box's frame will add too: left, right, top, bottom. None without one.
+std::array<long, 4> frame_extents() {
+  std::array<long, 4> extents{};
+  if (owner_xwindow == 0) return extents;
+  Display* display = glXGetCurrentDisplay();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, owner_xwindow, XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                         0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    // Xlib hands items of format 32 over as longs.
+    if (format == 32 && count == 4)
+      std::copy_n(reinterpret_cast<const long*>(data), 4, extents.begin());
+    XFree(data);
+  }
+  return extents;
+}
+
 void open_dialog_window() {
+  if (owner_window != 0) glutSetWindow(owner_window);
+  const auto [left, right, top, bottom] = frame_extents();
+  const int frame_width = static_cast<int>(left + right),
+            frame_height = static_cast<int>(top + bottom);
   const int screen_width = glutGet(GLUT_SCREEN_WIDTH), screen_height = glutGet(GLUT_SCREEN_HEIGHT);
-  layout_dialog(screen_width);
+  layout_dialog(screen_width - frame_width);
   int x = 0, y = 0;
   if (owner_window != 0) {
-    glutSetWindow(owner_window);
     x = glutGet(GLUT_WINDOW_X) + (glutGet(GLUT_WINDOW_WIDTH) - dialog.width) / 2;
     y = glutGet(GLUT_WINDOW_Y) + (glutGet(GLUT_WINDOW_HEIGHT) - dialog.height) / 2;
   }
-  x = std::max(std::min(x, screen_width - dialog.width), 0);
-  y = std::max(std::min(y, screen_height - dialog.height), 0);
+  // Frame and all on the screen.
+  x = std::max(std::min(x, screen_width - frame_width - dialog.width), 0);
+  y = std::max(std::min(y, screen_height - frame_height - dialog.height), 0);
   glutInitWindowPosition(x, y);
   glutInitWindowSize(dialog.width, dialog.height);
   before_next_map(prepare_box);

@@ -1,7 +1,9 @@
 # The error dialog's window: owned by the main window (WM_TRANSIENT_FOR), so a
-# window manager keeps it above; a black frame of its own, which it needs
-# where no window manager frames it, as its grey is the screen's; the focused
-# button marked plainly, following Tab, answered by Enter; no pause. Only an
+# window manager keeps it above; the program's class and process id; wide
+# enough for its caption in a title bar; a black frame of its own, which it
+# needs where no window manager frames it, as its grey is the screen's; the
+# focused button marked plainly, following Tab, answered by Enter; no pause
+# (Pause and Ctrl+Num Lock typed into it hold nothing). Only an
 # answer closes it: its own close request and Alt+F4 typed in it leave it open
 # and answering, and it asks a window manager for no close button. A close of
 # the main window meanwhile waits for the answer.
@@ -18,6 +20,15 @@ owner=$("$XTOOL" property "$DIALOG_WIN" WM_TRANSIENT_FOR)
 # Functions given, moving only: no close, resize, minimise or maximise.
 hints=$("$XTOOL" property "$DIALOG_WIN" _MOTIF_WM_HINTS | tr '\n' ' ')
 [[ $hints == "0x1 0x4 0x0 0x0 0x0 " ]] || fail "the dialog's _MOTIF_WM_HINTS are \"$hints\", expected moving only"
+# The program's class and process id, as on the main window, for a desktop to group them.
+class=$("$XTOOL" property "$DIALOG_WIN" WM_CLASS | tr '\n' ' ')
+[[ $class == "type STRING drovlan Drovlan " ]] || fail "the dialog's WM_CLASS is \"$class\", expected drovlan, Drovlan"
+pid=$("$XTOOL" property "$DIALOG_WIN" _NET_WM_PID)
+[[ $((pid)) == "$(<"$RUN.pid")" ]] || fail "the dialog's _NET_WM_PID is \"$pid\", expected $(<"$RUN.pid")"
+# Room for the caption "Unhandled Error #6 - drovlan" in a title bar: wider
+# than the 240 px that the text alone needs.
+eval "$(xdotool getwindowgeometry --shell "$DIALOG_WIN")"
+[[ ${WIDTH:-} == 336 ]] || fail "the dialog is ${WIDTH:-?} px wide, expected 336"
 
 # focused WINDOW: WINDOW has the keyboard focus, within 5 s (a window manager
 # gives it when it gets round to it).
@@ -62,8 +73,11 @@ colours() {
 # the pixels two off the left edge of each button are EXPECTED: black beside
 # the focused button only.
 shows() {
-  local deadline=$(($(now_us) + 5000000)) WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$DIALOG_WIN")"
+  local deadline=$(($(now_us) + 5000000)) WIDTH=0 HEIGHT=0
+  if ! eval "$(xdotool getwindowgeometry --shell "$DIALOG_WIN" 2>/dev/null)" || ((WIDTH == 0)); then
+    fail "dialog, $1: its window $DIALOG_WIN is gone"
+    return 1
+  fi
   # The buttons as the dialog lays them out: 80x24, 12 apart, centred, 16 above the bottom.
   local yes_x=$(((WIDTH - 172) / 2)) no_x=$(((WIDTH - 172) / 2 + 92)) button_y=$((HEIGHT - 40))
   local checks="0,0 $((WIDTH - 1)),$((HEIGHT - 1)) $((WIDTH / 2)),0 8,8 $((yes_x - 1)),$((button_y + 12)) $((no_x - 1)),$((button_y + 12))"
@@ -78,9 +92,10 @@ shows() {
 shows yes-focused "000000 000000 000000 AAAAAA 000000 AAAAAA"
 
 # Enter answers the focused button: Yes goes on, with no ending held by the
-# attempts to close the box.
+# attempts to close the box; Pause typed into the box holds nothing, so the
+# line and the menu follow, and the menu takes the next key (d, below).
 reference after-yes 500 Return 50 Return 500 Return Return
-type_keys Return
+type_keys Pause Return
 wait_screen after-yes
 sleep 1
 program_alive || fail "${wm:-no window manager}: Yes after closing the box ended the program (exit: $(<"$RUN.exit"))"

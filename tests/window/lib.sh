@@ -306,11 +306,16 @@ reference() {
 
 # screen_is NAME [EXTRACT]: the main window shows reference NAME now, in either
 # phase of the text cursor; EXTRACT (WxH+X+Y) limits the comparison to a region.
+# LAST_AE: how many pixels differed, or why nothing was compared.
+LAST_AE="none compared yet"
 screen_is() {
   local ref=$WORK/$1 img
   local -a region=()
   [[ -n ${2:-} ]] && region=(-extract "$2")
-  xwd -id "$MAIN_WIN" -silent >"$WORK/shot.xwd" 2>/dev/null || return 1
+  if ! xwd -id "$MAIN_WIN" -silent >"$WORK/shot.xwd" 2>/dev/null; then
+    LAST_AE="none compared, as window $MAIN_WIN gave no screenshot"
+    return 1
+  fi
   for img in "$ref.ppm" "$ref-nocursor.ppm"; do
     LAST_AE=$(compare -metric AE "${region[@]}" "$img" "$WORK/shot.xwd" null: 2>&1)
     [[ $LAST_AE == 0 ]] && return 0
@@ -331,7 +336,7 @@ wait_screen() {
   convert "$WORK/shot.xwd" "$seen" 2>/dev/null
   compare ${region:+-extract "$region"} "$WORK/$name-nocursor.ppm" "$WORK/shot.xwd" "$diff" 2>/dev/null
   fail "screen $name${region:+ (region $region)} not shown after typing: ${TYPED:-nothing}
-  $LAST_AE pixels differ; seen: $seen; expected: $WORK/$name.ppm; differences: $diff
+  pixels that differ: $LAST_AE; seen: $seen; expected: $WORK/$name.ppm; differences: $diff
   the expected screen as text:"
   sed 's/^/  /' "$WORK/$name.txt"
   return 1
