@@ -42,7 +42,7 @@ for row in "${cases[@]}"; do
   type_keys 1000 Return 100 Return 400 Return
   if ! wait_window "^Unhandled Error #6 - "; then
     fail "$what: no box"
-    signal_program KILL
+    kill_program
     continue
   fi
   box=$WIN
@@ -62,7 +62,7 @@ for row in "${cases[@]}"; do
   read -r x y width height <<<"$("$XTOOL" frame "$box")"
   ((x >= 0 && x + width <= 1024 && y >= 0 && y + height <= 768)) ||
     fail "$what: the box stands at $x,$y, ${width}x$height, beyond the 1024x768 screen"
-  signal_program KILL
+  kill_program
 done
 
 finish

@@ -88,7 +88,7 @@ keys_case() {
       fail "$what: a key after Y reached the menu (pixels that differ: $LAST_AE)"
     fi
   fi
-  signal_program KILL
+  kill_program
 }
 
 case $what in
@@ -166,7 +166,7 @@ case $what in
     wait_screen one-contour-yes
     program_alive || fail "$setting: the program ended after Yes"
     [[ -s $RUN.err ]] && fail "$setting: standard error: $(<"$RUN.err")"
-    signal_program KILL
+    kill_program
 
     # The box that came back holds a close of the main window until its answer.
     reach "error dialog" "${one_contour[@]}" || finish

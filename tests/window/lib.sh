@@ -173,6 +173,15 @@ wait_exit() {
 
 program_alive() { [[ ! -e $RUN.exit ]]; }
 
+# kill_program: ends the latest run's program and waits until its windows are
+# gone, so that the next run's are not mistaken for them (a sanitized
+# program's exit takes a while).
+kill_program() {
+  signal_program KILL
+  wait_exit 10 || fail "run $run_count did not end on SIGKILL"
+  [[ -n ${MAIN_WIN:-} ]] && { wait_window_gone "$MAIN_WIN" || fail "run $run_count: its window stayed"; }
+}
+
 # expect_clean_exit WHAT: exit code 0 and nothing on standard error.
 expect_clean_exit() {
   if [[ $EXIT_CODE != 0 ]]; then fail "$1: exit code $EXIT_CODE, expected 0 (typed: $TYPED)"; fi
