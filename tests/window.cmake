@@ -42,6 +42,7 @@ endfunction()
 
 add_window_test(window_title title.sh)
 add_window_test(window_geometry geometry.sh)
+add_window_test(window_geometry_openbox geometry.sh ARGS openbox)
 add_window_test(window_keys keys.sh)
 add_window_test(window_scenario scenario.sh)
 foreach(way close alt-f4 ctrl-break sigint sigterm sighup keys)

@@ -1,10 +1,11 @@
 # Every way out ends the process with exit code 0 and nothing on standard
 # error, at each prompt and at the menu. With the error dialog open, the
 # user's ways (the close button, Alt+F4, Ctrl+Break) wait for its answer and
-# the system's (signals) end it at once. A wait here only catches a hang; how
-# fast each way ends is make bench's figure: with EXIT_TIMES set, each ending
-# appends "WAY|STATE|MS" to that file, timed from what ended it: for a request
-# that the dialog held, WAY is "WAY+ANSWER", timed from the answer.
+# the system's (signals) end it at once; SIGHUP or SIGINT ignored at the start
+# stays ignored. A wait here only catches a hang; how fast each way ends is
+# make bench's figure: with EXIT_TIMES set, each ending appends "WAY|STATE|MS"
+# to that file, timed from what ended it: for a request that the dialog held,
+# WAY is "WAY+ANSWER", timed from the answer.
 #   exits.sh close | alt-f4 | ctrl-break | sigint | sigterm | sighup | keys | yes-chain
 #   exits.sh repeat COUNT WAY...   COUNT starts, each ending at the menu by the
 #                                  next WAY in turn (h: the height prompt shows)
@@ -90,6 +91,32 @@ holds() {
   signal_program KILL
 }
 
+# ignored WAY: the program started with WAY's signal ignored, as nohup or a
+# shell's background job starts it: at the menu the signal leaves it running
+# and still ignoring it, and SIGTERM then ends it.
+ignored() {
+  local how=$1 name=${1#sig}
+  name=${name^^}
+  local what="$how ignored from the start" mask
+  [[ -e $WORK/menu.ppm ]] || reference menu 1000 Return 100 Return -1 Return || return
+  start_program env --ignore-signal="$name" "$DROVLAN" -geometry +0+0
+  if find_main_window && type_keys 1000 Return 100 Return -1 Return && wait_screen menu; then
+    request "$how"
+    # A negative check: an ending within the second is the fault.
+    sleep 1
+    if program_alive; then
+      mask=$(awk '$1 == "SigIgn:" {print $2}' "/proc/$(<"$RUN.pid")/status")
+      (((0x$mask >> ($(kill -l "$name") - 1)) & 1)) || fail "$what: not ignored now (SigIgn $mask)"
+      local t0=$EPOCHREALTIME
+      request sigterm
+      ended_by "$what, then sigterm" "$t0" "sigterm|menu, $name ignored"
+    else
+      fail "$what: $how ended the program (exit: $(<"$RUN.exit"))"
+    fi
+  fi
+  signal_program KILL
+}
+
 # repeat COUNT WAY...: COUNT starts in a row, each at the menu for 0 to 0.6 s
 # before the next WAY in turn; every one must end the program (h: show the
 # height prompt). A request lost now and then shows only over many starts.
@@ -139,6 +166,8 @@ case $way in
     for row in "${states[@]}"; do ends "${row%%|*}" "$way"; done
     # A close held by the dialog does not hold the system's request.
     [[ $way == sigterm ]] && holds close sigterm
+    # nohup ignores SIGHUP, a shell without job control SIGINT for a background job.
+    [[ $way != sigterm ]] && ignored "$way"
     ;;
   repeat)
     repeat "${@:2}"

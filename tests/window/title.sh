@@ -1,5 +1,6 @@
 # The window's title: the program's own, also when it was set before the window
-# opened, and a title set while the window is open reaches its title bar.
+# opened, and a title set while the window is open reaches its title bar. The
+# class and the process that a desktop groups and finds the window by.
 source "$(dirname "$0")/lib.sh"
 
 title="Drovlan - A Quorvantel - V2.01"
@@ -20,7 +21,21 @@ start_xvfb
 
 # The calculator sets its title on its own thread, before or after the window opens.
 start_drovlan
-find_main_window && wait_title "$title"
+if find_main_window; then
+  wait_title "$title"
+  class=$("$XTOOL" property "$MAIN_WIN" WM_CLASS | tr '\n' '|')
+  [[ $class == "type STRING|drovlan|Drovlan|" ]] ||
+    fail "WM_CLASS \"$class\", expected \"type STRING|drovlan|Drovlan|\""
+  xdotool search --class drovlan 2>/dev/null | grep -qx "$((MAIN_WIN))" ||
+    fail "xdotool search --class drovlan does not find the window $MAIN_WIN"
+  pid=$("$XTOOL" property "$MAIN_WIN" _NET_WM_PID)
+  [[ -n $pid && $((pid)) == "$(<"$RUN.pid")" ]] ||
+    fail "_NET_WM_PID \"$pid\", expected the program's $(<"$RUN.pid")"
+  # The process id means something only with the machine it runs on.
+  machine=$("$XTOOL" property "$MAIN_WIN" WM_CLIENT_MACHINE | tr '\n' '|')
+  [[ $machine == "type STRING|$HOSTNAME|" ]] ||
+    fail "WM_CLIENT_MACHINE \"$machine\", expected \"type STRING|$HOSTNAME|\""
+fi
 signal_program TERM
 wait_exit 10 || fail "the program did not end on SIGTERM"
 
