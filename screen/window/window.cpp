@@ -63,10 +63,13 @@ int on_x_error(Display* display, XErrorEvent* error) {
     return 0;
   }
   // The same for a box, which opens again.
-  if (box_error(error->resourceid)) return 0;
+  if (!is_watch_connection(display) && box_error(error->resourceid)) return 0;
   // The watch names only the program's own windows: one already gone has
-  // nothing left to watch.
-  if (is_watch_connection(display) && error->error_code == BadWindow) return 0;
+  // nothing left to watch, nor one going the focus.
+  if (is_watch_connection(display) &&
+      (error->error_code == BadWindow || error->error_code == BadMatch)) {
+    return 0;
+  }
   char text[256] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   fail("X error: " + std::string(text) + " (request " + std::to_string(error->request_code) + ")");
