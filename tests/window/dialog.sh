@@ -30,15 +30,6 @@ pid=$("$XTOOL" property "$DIALOG_WIN" _NET_WM_PID)
 eval "$(xdotool getwindowgeometry --shell "$DIALOG_WIN")"
 [[ ${WIDTH:-} == 336 ]] || fail "the dialog is ${WIDTH:-?} px wide, expected 336"
 
-# focused WINDOW: WINDOW has the keyboard focus, within 5 s (a window manager
-# gives it when it gets round to it).
-focused() {
-  local deadline=$(($(now_us) + 5000000))
-  until [[ $(($(xdotool getwindowfocus 2>/dev/null))) == $(($1)) ]]; do
-    (($(now_us) > deadline)) && return 1
-    sleep 0.05
-  done
-}
 if [[ $wm == openbox ]]; then
   # openbox's own binding turns Alt+F4 below into the focused box's close request.
   focused "$DIALOG_WIN" || fail "under $wm the dialog did not get the focus"

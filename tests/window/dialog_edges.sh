@@ -20,16 +20,6 @@ start_xvfb
 one_contour=(1000 Return 100 Return 400 Return)
 five_contours=(1000 Return 1E30 Return -1 Return)
 
-# focused WINDOW: WINDOW has the keyboard focus, within 5 s (a window manager
-# gives it when it gets round to it).
-focused() {
-  local deadline=$(($(now_us) + 5000000))
-  until [[ $(($(xdotool getwindowfocus 2>/dev/null))) == $(($1)) ]]; do
-    (($(now_us) > deadline)) && return 1
-    sleep 0.05
-  done
-}
-
 # focus_box: the open box (DIALOG_WIN) has the focus: a window manager gives
 # it, without one the test does.
 focus_box() {

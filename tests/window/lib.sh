@@ -223,6 +223,16 @@ wait_window_gone() {
   done
 }
 
+# focused WINDOW: WINDOW has the keyboard focus, within 5 s (a window manager
+# gives it when it gets round to it).
+focused() {
+  local deadline=$(($(now_us) + 5000000))
+  until [[ $(($(xdotool getwindowfocus 2>/dev/null))) == $(($1)) ]]; do
+    (($(now_us) > deadline)) && return 1
+    sleep 0.05
+  done
+}
+
 # The program's main window (the first window with a name: a window manager has
 # windows of its own), focused for the keys to come.
 find_main_window() {
