@@ -360,12 +360,7 @@ bool tend_dialog(int main_window, Window main_xwindow) {
     box_lost = false;
     // The window library lets go of what is left of the old window; the new
     // one asks the same, with the same button focused.
-    if (dialog.window != 0) {
-      const int window = dialog.window;
-      dialog.window = 0;
-      dialog.xwindow = 0;
-      glutDestroyWindow(window);
-    }
+    close_dialog_window(false);
     if (pending) {
       // The focus left with the lost box: nobody else took it.
       focus_when_mapped = focus_is_nowhere();

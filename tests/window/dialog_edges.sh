@@ -39,19 +39,6 @@ typed_while_stopped() {
   signal_program CONT
 }
 
-# next_box LAST [SECONDS]: a box other than window LAST opens (DIALOG_WIN).
-next_box() {
-  local deadline=$(($(now_us) + ${2:-5} * 1000000))
-  while (($(now_us) < deadline)); do
-    if wait_window "^${dialog_caption}\$" 1 && [[ $WIN != "$1" ]]; then
-      DIALOG_WIN=$WIN
-      return 0
-    fi
-    program_alive || return 1
-  done
-  return 1
-}
-
 # box_image NAME: the open box as $WORK/NAME.png.
 box_image() {
   xwd -id "$DIALOG_WIN" -silent 2>/dev/null | convert xwd:- "$WORK/$1.png" 2>/dev/null

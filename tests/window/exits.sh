@@ -211,17 +211,9 @@ case $way in
     start_drovlan
     find_main_window || finish
     type_keys "${first[@]}"
-    # new_dialog: waits up to 5 s for a dialog window other than the last one.
-    new_dialog() {
-      local deadline=$(($(now_us) + 5000000))
-      while (($(now_us) < deadline)); do
-        wait_window "^${dialog_caption}\$" 1 && [[ $WIN != "$last" ]] && last=$WIN && return 0
-        program_alive || return 1
-      done
-      return 1
-    }
     answered=0 last=""
-    while ((answered < rounds * 4)) && new_dialog; do
+    while ((answered < rounds * 4)) && next_box "$last"; do
+      last=$DIALOG_WIN
       type_keys y
       answered=$((answered + 1))
       # A key typed while the box still stands is the box's: the menu's waits for it to go.

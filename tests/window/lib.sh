@@ -247,6 +247,20 @@ find_main_window() {
 
 dialog_caption="Unhandled Error #6 - drovlan"
 
+# next_box LAST [SECONDS]: a dialog other than window LAST opens within SECONDS
+# (5 by default); DIALOG_WIN is its window.
+next_box() {
+  local deadline=$(($(now_us) + ${2:-5} * 1000000))
+  while (($(now_us) < deadline)); do
+    if wait_window "^${dialog_caption}\$" 1 && [[ $WIN != "$1" ]]; then
+      DIALOG_WIN=$WIN
+      return 0
+    fi
+    program_alive || return 1
+  done
+  return 1
+}
+
 # reach STATE KEYS...: starts the program and types its way to STATE: waits
 # until the screen shows it (a reference named after STATE), or for STATE
 # "error dialog" until the dialog opens (DIALOG_WIN).
