@@ -99,18 +99,9 @@ case $what in
     # The focus on No, to see it come back with the box.
     reach "error dialog" "${one_contour[@]}" || finish
     focus_box
-    # Drawn: its black frame, its grey inside.
-    for ((i = 0; i < 50; i++)); do
-      box_image yes-focused
-      [[ $(convert "$WORK/yes-focused.png" -format "%[hex:p{0,0}] %[hex:p{8,8}]" info: 2>/dev/null) == "000000 AAAAAA" ]] && break
-      sleep 0.1
-    done
+    shows yes-focused "000000 000000 000000 AAAAAA 000000 AAAAAA"
     type_keys Tab
-    for ((i = 0; i < 50; i++)); do
-      box_image before
-      [[ $(compare -metric AE "$WORK/yes-focused.png" "$WORK/before.png" null: 2>&1) != 0 ]] && break
-      sleep 0.1
-    done
+    shows before "000000 000000 000000 AAAAAA AAAAAA 000000"
     for round in 1 2 3; do
       old=$DIALOG_WIN
       if ((round == 2)); then

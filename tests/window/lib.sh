@@ -261,6 +261,37 @@ next_box() {
   return 1
 }
 
+# colours NAME X,Y...: the colours of those pixels of the dialog, as RRGGBB words.
+colours() {
+  local name=$1 format="" p
+  shift
+  xwd -id "$DIALOG_WIN" -silent >"$WORK/$name.xwd"
+  convert "xwd:$WORK/$name.xwd" "$WORK/$name.png"
+  for p in "$@"; do format+="%[hex:p{$p}] "; done
+  COLOURS=$(convert "$WORK/$name.png" -format "$format" info:)
+  COLOURS=${COLOURS% }
+}
+
+# shows NAME EXPECTED: waits until the dialog's frame, its grey inside, and
+# the pixels two off the left edge of each button are EXPECTED: black beside
+# the focused button only.
+shows() {
+  local deadline=$(($(now_us) + 5000000)) WIDTH=0 HEIGHT=0
+  if ! eval "$(xdotool getwindowgeometry --shell "$DIALOG_WIN" 2>/dev/null)" || ((WIDTH == 0)); then
+    fail "dialog, $1: its window $DIALOG_WIN is gone"
+    return 1
+  fi
+  # The buttons as the dialog lays them out: 80x24, 12 apart, centred, 16 above the bottom.
+  local yes_x=$(((WIDTH - 172) / 2)) no_x=$(((WIDTH - 172) / 2 + 92)) button_y=$((HEIGHT - 40))
+  local checks="0,0 $((WIDTH - 1)),$((HEIGHT - 1)) $((WIDTH / 2)),0 8,8 $((yes_x - 1)),$((button_y + 12)) $((no_x - 1)),$((button_y + 12))"
+  local -a points
+  read -ra points <<<"$checks"
+  while colours "$1" "${points[@]}" && [[ $COLOURS != "$2" ]] && (($(now_us) < deadline)); do
+    sleep 0.05
+  done
+  [[ $COLOURS == "$2" ]] ||
+    fail "dialog, $1: pixels $checks are $COLOURS, expected $2 (image: $WORK/$1.png)"
+}
 # reach STATE KEYS...: starts the program and types its way to STATE: waits
 # until the screen shows it (a reference named after STATE), or for STATE
 # "error dialog" until the dialog opens (DIALOG_WIN).
